@@ -15,8 +15,8 @@ TEST(ArchiveAddress, ConnectionUrisAreReadAsPostgresReadsThem) {
          "postgresql://hvr@server:5432/tests"},
         {"postgres://hvr:s%40cret@server/tests", "hvr", "s@cret", "server", "", "tests", "",
          "postgresql://hvr:****@server/tests"},
-        {"postgresql://hvr@%2Frun%2Fpostgresql:5499/postgres", "hvr", "", "/run/postgresql", "5499", "postgres", "",
-         "postgresql://hvr@/run/postgresql:5499/postgres"},
+        {"postgresql://hvr@%2Frun%2Fpostgresql:5499/postgres", "hvr", "", "/run/postgresql", "5499",
+         "postgres", "", "postgresql://hvr@/run/postgresql:5499/postgres"},
         {"postgresql://hvr@/hvr?host=/path&port=5433", "hvr", "", "/path", "5433", "hvr", "",
          "postgresql://hvr@/path:5433/hvr"},
         {"postgresql://hvr@[::1]:5432/t?sslmode=require&sslrootcert=/etc/ca%20it.crt&connect_timeout=3"
@@ -46,7 +46,8 @@ TEST(ArchiveAddress, ConnectionUrisAreReadAsPostgresReadsThem) {
 
 TEST(ArchiveAddress, APathIsAFileAndAnythingElseWithASchemeIsRefusedWithoutItsPassword) {
     std::string why;
-    for (const std::string path : {"", "/home/w/archive.sqlite", "archive.sqlite", "C:\\hvr\\a.sqlite", "postgresq:/x"}) {
+    for (const std::string path :
+         {"", "/home/w/archive.sqlite", "archive.sqlite", "C:\\hvr\\a.sqlite", "postgresq:/x"}) {
         const auto a = parseArchiveAddress(path, &why);
         ASSERT_TRUE(a) << path;
         EXPECT_EQ(a->kind, ArchiveAddress::Kind::Sqlite);
@@ -55,7 +56,8 @@ TEST(ArchiveAddress, APathIsAFileAndAnythingElseWithASchemeIsRefusedWithoutItsPa
     for (const std::string wrong :
          {"postgresq://hvr:pw@server/tests", "mysql://x", "POSTGRESQL://hvr@server/tests", "sqlite:///tmp/a",
           "postgresql://hvr@server/tests?bogus=1", "postgresql://hvr@server:54x/tests",
-          "postgresql://hvr@server/t%zz", "postgresql://hvr:pw@[::1/t"}) {
+          "postgresql://hvr@server/t%zz", "postgresql://hvr:pw@[::1/t", "file:/x/u.sqlite?mode=ro",
+          "file:a.sqlite"}) {
         why.clear();
         EXPECT_FALSE(parseArchiveAddress(wrong, &why)) << wrong;
         EXPECT_NE(why.find("无法识别的数据库地址"), std::string::npos) << why;
