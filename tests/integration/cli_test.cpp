@@ -519,6 +519,34 @@ TEST(Cli, ATamperedArchiveIsSaidForWhatItIs) {
 
 // An output never lands on the archive or on another output, through any path or link: the
 // clash is refused before the read, and the archive stays whole.
+// A password in the archive's address is gone from the process list as soon as it is read,
+// and the simulator that --demo starts is given no archive address.
+TEST(Cli, APasswordGivenIsNotInTheProcessListNorGivenToTheSimulator) {
+    QTemporaryDir dir;
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HVR_ARCHIVE", dir.filePath("a.sqlite"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(HVR_CLI_PATH), {"download", "--demo", "--out", "-", "--archive",
+                                             "postgresql://hvr:SECRETPW@127.0.0.1:9/tests"});
+    ASSERT_TRUE(cli.waitForStarted(5000));
+    const std::string pid = std::to_string(cli.processId());
+    std::string children;
+    ASSERT_TRUE(testing::waitUntil([&] {
+        children = readFile(QString::fromStdString("/proc/" + pid + "/task/" + pid + "/children"));
+        return !children.empty();
+    })) << "the simulator is started";
+    const std::string cmdline = readFile(QString::fromStdString("/proc/" + pid + "/cmdline"));
+    EXPECT_EQ(cmdline.find("SECRETPW"), std::string::npos);
+    EXPECT_NE(cmdline.find("postgresql://hvr:********@127.0.0.1:9/tests"), std::string::npos) << cmdline;
+    const std::string environ =
+        readFile(QString::fromStdString("/proc/" + children.substr(0, children.find(' ')) + "/environ"));
+    EXPECT_FALSE(environ.empty());
+    EXPECT_EQ(environ.find("HVR_ARCHIVE"), std::string::npos);
+    cli.kill();
+    cli.waitForFinished(5000);
+}
+
 TEST(Cli, AnEmptyStoreIsReadAndSaidNotArchived) {
     SimProcess sim({"--groups", "0"});
     QTemporaryDir dir;
