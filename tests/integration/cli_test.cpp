@@ -531,16 +531,23 @@ TEST(Cli, APasswordGivenIsNotInTheProcessListNorGivenToTheSimulator) {
                                              "postgresql://hvr:SECRETPW@127.0.0.1:9/tests"});
     ASSERT_TRUE(cli.waitForStarted(5000));
     const std::string pid = std::to_string(cli.processId());
-    std::string children;
-    ASSERT_TRUE(testing::waitUntil([&] {
-        children = readFile(QString::fromStdString("/proc/" + pid + "/task/" + pid + "/children"));
-        return !children.empty();
-    })) << "the simulator is started";
+    // The simulator once it runs as itself: between its fork and its exec it is a copy of hvr-cli.
+    std::string child;
+    ASSERT_TRUE(testing::waitUntil(
+        [&] {
+            const std::string children =
+                readFile(QString::fromStdString("/proc/" + pid + "/task/" + pid + "/children"));
+            child = children.substr(0, children.find(' '));
+            return !child.empty() &&
+                   readFile(QString::fromStdString("/proc/" + child + "/cmdline")).find("hvr-sim") !=
+                       std::string::npos;
+        },
+        10000))
+        << "the simulator is started";
     const std::string cmdline = readFile(QString::fromStdString("/proc/" + pid + "/cmdline"));
     EXPECT_EQ(cmdline.find("SECRETPW"), std::string::npos);
     EXPECT_NE(cmdline.find("postgresql://hvr:********@127.0.0.1:9/tests"), std::string::npos) << cmdline;
-    const std::string environ =
-        readFile(QString::fromStdString("/proc/" + children.substr(0, children.find(' ')) + "/environ"));
+    const std::string environ = readFile(QString::fromStdString("/proc/" + child + "/environ"));
     EXPECT_FALSE(environ.empty());
     EXPECT_EQ(environ.find("HVR_ARCHIVE"), std::string::npos);
     cli.kill();
